@@ -84,16 +84,19 @@ int TListPager::readPage(int maxRows, int budgetMs, const std::function<void(con
         qint64 sliceEnd = 0;
         std::optional<DbStatement> first;
         if (firstSlice) {
-            // A search's first slice goes up to a fixed key, and its rows
-            // carry the largest key: no round trip for the key range before
-            // the first rows (read from the key's index in both engines).
+            // A search's first slice goes up to a fixed key: its rows come in
+            // one round trip, without the key range. The range is read only
+            // when a later slice needs it; on a server, a largest-key subquery
+            // here would be planned anew with each key typed, which cost more
+            // than reading the rows.
             sliceEnd = kFirstSlice;
             m_slice = kFirstSlice;
-            first = connection.prepare(selectFrom(m_query, keyedColumns(m_query, true)) + QStringLiteral(" WHERE ")
+            first = connection.prepare(selectFrom(m_query, keyedColumns(m_query, false)) + QStringLiteral(" WHERE ")
                                        + conditionAnd + m_query.key + QStringLiteral(" <= ?") + orderedPage);
             first->bindAll(m_query.values);
             first->bind(conditionValues + 1, sliceEnd).bind(conditionValues + 2, wanted);
         } else {
+            if (!m_lastKeyKnown && !readKeyRange(connection, m_after)) return read;
             // Every row is wanted: the rest of the keys is one slice, read in LIMITed pages.
             sliceEnd = !searched || m_lastKey - m_after <= m_slice ? m_lastKey : m_after + m_slice;
             if (!page)
@@ -109,25 +112,20 @@ int TListPager::readPage(int maxRows, int budgetMs, const std::function<void(con
         const qint64 sliceStart = timer.nsecsElapsed();
         // A long page stops on time within its slice and goes on after its last key.
         bool timeSpent = false;
-        const int inSlice = readRows(statement, firstSlice, budgetMs, timer, readRow, timeSpent);
+        const int inSlice = readRows(statement, false, budgetMs, timer, readRow, timeSpent);
+        m_started = true;
         read += inSlice;
         if (inSlice > 0) {
             const double nsPerRow = double(std::max<qint64>(timer.nsecsElapsed() - sliceStart, 1)) / inSlice;
             m_statementRows = int(std::clamp(double(kStatementTargetNs) / nsPerRow, double(kFewestStatementRows), 1e6));
         }
         if (timeSpent) break;
-        if (!m_started) {
-            // The first slice found nothing: the key range tells where the
-            // keys end, and where they begin when that is past the slice.
-            DbStatement range = connection.prepare(
-                QStringLiteral("SELECT (SELECT MIN(%1) FROM %2), (SELECT MAX(%1) FROM %2);").arg(m_query.key, m_query.table));
-            if (!range.step() || range.columnIsNull(0)) return 0;   // an empty table
-            sliceEnd = std::max(sliceEnd, range.columnInt64(0) - 1);
-            m_lastKey = range.columnInt64(1);
-            m_started = true;
-        }
         if (inSlice < wanted) {
-            // The slice is read to its end.
+            // The slice is read to its end. After the first one, the key range
+            // tells where the keys end, and where they begin when that is past
+            // the slice.
+            if (!m_lastKeyKnown && !readKeyRange(connection, sliceEnd)) return read;
+            sliceEnd = std::max(sliceEnd, m_firstKey - 1);
             m_after = sliceEnd;
             more = sliceEnd < m_lastKey;
             if (searched) {
@@ -156,9 +154,25 @@ int TListPager::readFirstPage(DbConnection& connection, int maxRows, int budgetM
                                           + QLatin1Char(';'));
     bool timeSpent = false;
     const int read = readRows(page, true, budgetMs, timer, readRow, timeSpent);
+    m_started = true;
     m_slice = m_lastKey - m_after;
     m_atEnd = !timeSpent && (read < maxRows || m_after >= m_lastKey);
     return read;
+}
+
+bool TListPager::readKeyRange(DbConnection& connection, qint64 readUpTo)
+{
+    DbStatement range = connection.prepare(
+        QStringLiteral("SELECT (SELECT MIN(%1) FROM %2), (SELECT MAX(%1) FROM %2);").arg(m_query.key, m_query.table));
+    if (!range.step() || range.columnIsNull(0)) {
+        // An empty table: nothing more to read.
+        m_atEnd = true;
+        return false;
+    }
+    m_firstKey = range.columnInt64(0);
+    m_lastKey = std::max(range.columnInt64(1), readUpTo);
+    m_lastKeyKnown = true;
+    return true;
 }
 
 int TListPager::readRows(DbStatement& statement, bool carriesLargestKey, int budgetMs, const QElapsedTimer& timer,
@@ -170,9 +184,9 @@ int TListPager::readRows(DbStatement& statement, bool carriesLargestKey, int bud
         // follows the key; counted on the row, since the server knows a
         // result's columns only once it has run.
         const int keyColumn = statement.columnCount() - (carriesLargestKey ? 2 : 1);
-        if (!m_started) {
+        if (carriesLargestKey && !m_lastKeyKnown) {
             m_lastKey = statement.columnInt64(keyColumn + 1);
-            m_started = true;
+            m_lastKeyKnown = true;
         }
         readRow(statement);
         m_after = statement.columnInt64(keyColumn);
