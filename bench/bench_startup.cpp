@@ -7,6 +7,7 @@
 // the same way and taking turns; each child writes one line once its window
 // is shown and painted.
 #include "shell/unitAppStyle.h"
+#include "shell/unitFontWarmUp.h"
 #include "shell/unitStartUp.h"
 #include "shell/unitDataFolderLock.h"
 #include "shell/unitfrmMain.h"
@@ -126,6 +127,7 @@ int runAsProgram(int argc, char** argv)
     };
     if (trace) err << "  main entered " << QString::number(msSinceProcessStart(), 'f', 0)
                    << " ms after the process start (clock ticks of 10 ms)\n";
+    const TFontWarmUp fontWarmUp;
     QApplication app(argc, argv);
     step("QApplication");
     StartUp();

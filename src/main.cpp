@@ -3,6 +3,7 @@
 #include "app/unitAppInfo.h"
 #include "app/unitErrorHandler.h"
 #include "shell/unitAppStyle.h"
+#include "shell/unitFontWarmUp.h"
 #include "shell/unitStartUp.h"
 #include "shell/unitfrmMain.h"
 #include "printing/unitCopyPrinting.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
 {
     if (const std::optional<int> done = answerTerminalOptions(argc, argv)) return *done;
 
+    const TFontWarmUp fontWarmUp;
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(FENNICK_VERSION));
     {

@@ -238,7 +238,9 @@ private slots:
         QProcess holder;
         holder.start(QStringLiteral("sqlite3"), {GetDatabasePath()});
         QVERIFY(holder.waitForStarted(10000));
-        holder.write("BEGIN EXCLUSIVE;\nUPDATE tblCustomers SET strCustCity = strCustCity;\n");
+        // It waits out the brief reads of the check below: without a busy
+        // timeout its BEGIN failed when one came first, and nothing was held.
+        holder.write(".timeout 5000\nBEGIN EXCLUSIVE;\nUPDATE tblCustomers SET strCustCity = strCustCity;\n");
         QVERIFY(WaitUntil([] { return DatabaseIsLocked(); }, 10000));
 
         QElapsedTimer clock;
