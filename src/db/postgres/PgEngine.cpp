@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QStringList>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -91,14 +92,22 @@ private:
         m_ran = false;
         m_types.clear();
     }
-    // The current row's value in the column, or null for NULL, no row or no column.
-    const char* value(int column) const
+    // The current row's value in the column, with its length in bytes; null
+    // for NULL, no row or no column. Only an empty value can be NULL, so the
+    // NULL flag is asked only then: a long list reads every cell through here.
+    const char* value(int column, int& length) const
     {
+        length = 0;
         if (m_row < 0 || m_row >= m_rows || column < 0 || column >= int(m_types.size())) return nullptr;
-        if (PQgetisnull(m_result, m_row, column)) return nullptr;
+        length = PQgetlength(m_result, m_row, column);
+        if (length == 0 && PQgetisnull(m_result, m_row, column)) return nullptr;
         return PQgetvalue(m_result, m_row, column);
     }
-    int length(int column) const { return PQgetlength(m_result, m_row, column); }
+    const char* value(int column) const
+    {
+        int length = 0;
+        return value(column, length);
+    }
     Oid type(int column) const { return m_types[std::size_t(column)]; }
 
     PgSession& m_session;
@@ -302,68 +311,78 @@ bool PgStatement::step()
 
 QString PgStatement::text(int column) const
 {
-    const char* v = value(column);
+    int length = 0;
+    const char* v = value(column, length);
     if (!v) return QString();
     const Oid t = type(column);
-    if (t == kBytea) return QString::fromUtf8(decodeBytea(v, length(column)));
-    if (isRealType(t)) return RealAsStoredText(v, length(column));
-    return QString::fromUtf8(v, length(column));
+    if (t == kBytea) return QString::fromUtf8(decodeBytea(v, length));
+    if (isRealType(t)) return RealAsStoredText(v, length);
+    return QString::fromUtf8(v, length);
 }
 
 QByteArrayView PgStatement::utf8(int column) const
 {
-    const char* v = value(column);
+    int length = 0;
+    const char* v = value(column, length);
     if (!v) return QByteArrayView();
     const Oid t = type(column);
-    if (t != kBytea && !isRealType(t)) return QByteArrayView(v, length(column));
+    if (t != kBytea && !isRealType(t)) return QByteArrayView(v, length);
     // A REAL in the file's form, a bytea decoded: kept until the column is read again.
     if (m_converted.size() <= std::size_t(column)) m_converted.resize(std::size_t(column) + 1);
     QByteArray& kept = m_converted[std::size_t(column)];
     if (t == kBytea)
         kept = text(column).toUtf8();
     else
-        RealAsStoredUtf8(v, length(column), kept);
+        RealAsStoredUtf8(v, length, kept);
     return QByteArrayView(kept);
 }
 
 QByteArray PgStatement::bytes(int column) const
 {
-    const char* v = value(column);
+    int length = 0;
+    const char* v = value(column, length);
     if (!v) return QByteArray();
-    if (type(column) == kBytea) return decodeBytea(v, length(column));
-    return QByteArray(v, length(column));
+    if (type(column) == kBytea) return decodeBytea(v, length);
+    return QByteArray(v, length);
 }
 
 qint64 PgStatement::int64(int column) const
 {
-    const char* v = value(column);
+    int length = 0;
+    const char* v = value(column, length);
     if (!v) return 0;
     const Oid t = type(column);
-    if (isIntegerType(t)) return std::strtoll(v, nullptr, 10);
+    if (isIntegerType(t)) {
+        // The server writes an integer as plain digits with an optional minus.
+        qint64 number = 0;
+        std::from_chars(v, v + length, number);
+        return number;
+    }
     if (isRealType(t)) {
-        const double number = ServerNumber(v, length(column));
+        const double number = ServerNumber(v, length);
         if (number >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
         if (number <= -9.2233720368547758e18) return std::numeric_limits<qint64>::min();
         return qint64(number);
     }
     if (t == kBytea) {
-        const QByteArray raw = decodeBytea(v, length(column));
+        const QByteArray raw = decodeBytea(v, length);
         return LeadingInteger(raw.constData(), int(raw.size()));
     }
-    return LeadingInteger(v, length(column));
+    return LeadingInteger(v, length);
 }
 
 double PgStatement::real(int column) const
 {
-    const char* v = value(column);
+    int length = 0;
+    const char* v = value(column, length);
     if (!v) return 0.0;
     const Oid t = type(column);
-    if (isIntegerType(t) || isRealType(t)) return ServerNumber(v, length(column));
+    if (isIntegerType(t) || isRealType(t)) return ServerNumber(v, length);
     if (t == kBytea) {
-        const QByteArray raw = decodeBytea(v, length(column));
+        const QByteArray raw = decodeBytea(v, length);
         return LeadingReal(raw.constData(), int(raw.size()));
     }
-    return LeadingReal(v, length(column));
+    return LeadingReal(v, length);
 }
 
 class PgEngine final : public Engine {
