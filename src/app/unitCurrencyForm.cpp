@@ -1,8 +1,9 @@
 #include "app/unitCurrencyForm.h"
 
+#include <algorithm>
 #include <initializer_list>
 
-TCurrencyForm::TCurrencyForm(const QLocale& locale, const QString& symbol) : m_locale(locale)
+TCurrencyForm::TCurrencyForm(const QLocale& locale, const QString& symbol)
 {
     const QString zero = locale.zeroDigit();
     if (zero.size() != 1) return;   // digits outside the basic plane
@@ -38,17 +39,22 @@ QString TCurrencyForm::text(qint64 cents) const
         whole /= 10;
     } while (whole > 0);
     const bool grouped = count > 3 && (m_groupsFourDigits || count > 4);
+    const int groups = grouped ? (count - 1) / 3 : 0;
 
-    QString result;
-    result.reserve(m_prefix.size() + count + (count / 3) * m_group.size() + m_point.size() + 2 + m_suffix.size());
-    result += m_prefix;
+    // Written in place into a string of the exact size: one allocation, and
+    // no check for room on each character.
+    QString result(m_prefix.size() + count + groups * m_group.size() + m_point.size() + 2 + m_suffix.size(),
+                   Qt::Uninitialized);
+    QChar* out = result.data();
+    const auto put = [&out](const QString& part) { out = std::copy(part.cbegin(), part.cend(), out); };
+    put(m_prefix);
     for (int i = count - 1; i >= 0; --i) {
-        result += QChar(digits[i]);
-        if (grouped && i > 0 && i % 3 == 0) result += m_group;
+        *out++ = QChar(digits[i]);
+        if (grouped && i > 0 && i % 3 == 0) put(m_group);
     }
-    result += m_point;
-    result += QChar(char16_t(m_zero + fraction / 10));
-    result += QChar(char16_t(m_zero + fraction % 10));
-    result += m_suffix;
+    put(m_point);
+    *out++ = QChar(char16_t(m_zero + fraction / 10));
+    *out++ = QChar(char16_t(m_zero + fraction % 10));
+    put(m_suffix);
     return result;
 }

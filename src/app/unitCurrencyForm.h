@@ -12,7 +12,6 @@ class TCurrencyForm {
 public:
     TCurrencyForm(const QLocale& locale, const QString& symbol);
 
-    bool isFor(const QLocale& locale) const { return locale == m_locale; }
     // True when text() gives Qt's text for this locale.
     bool understood() const { return m_understood; }
     // toCurrencyString(cents / 100.0, symbol, 2), for 0 <= cents <= kLargestCents.
@@ -23,7 +22,6 @@ public:
     static constexpr qint64 kLargestCents = qint64(1) << 50;
 
 private:
-    QLocale m_locale;
     QString m_prefix;
     QString m_suffix;
     QString m_group;

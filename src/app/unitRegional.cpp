@@ -232,10 +232,18 @@ QString FormatCurrency(double amount)
 QString FormatCurrencyCents(qint64 cents)
 {
     if (cents >= 0 && cents <= TCurrencyForm::kLargestCents) {
-        // The form of the locale in use, made again when the locale changes.
+        // The form of the locale in use, made again when the default locale
+        // changes (the display locale follows from it). Compared with the
+        // default itself: a list asks for every amount it shows, and working
+        // out the display locale each time cost more than writing the text.
         thread_local std::optional<TCurrencyForm> form;
-        const QLocale locale = DisplayLocale();
-        if (!form || !form->isFor(locale)) form.emplace(locale, locale.currencySymbol());
+        thread_local QLocale formDefault;
+        const QLocale current;
+        if (!form || current != formDefault) {
+            const QLocale locale = DisplayLocale();
+            form.emplace(locale, locale.currencySymbol());
+            formDefault = current;
+        }
         if (form->understood()) return form->text(cents);
     }
     return FormatCurrency(double(cents) / 100);
