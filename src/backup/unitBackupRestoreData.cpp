@@ -120,6 +120,9 @@ const QStringList& CompanionSuffixes()
 // journal beside it.
 bool IsTempCopyName(const QString& name)
 {
+    // Every start looks through the data folder: its usual files are told
+    // apart without compiling the pattern.
+    if (!name.startsWith(QLatin1Char('.'))) return false;
     static const QRegularExpression shape(QStringLiteral(R"(^\.%1[^/]*\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$)")
                                               .arg(QRegularExpression::escape(GetProductName().remove(QLatin1Char(' ')))));
     return shape.match(name).hasMatch();
