@@ -64,7 +64,8 @@ int TListPager::readPage(int maxRows, int budgetMs, const std::function<void(con
     if (m_atEnd || maxRows <= 0) return 0;
     QElapsedTimer timer;
     timer.start();
-    // An error leaves the pager at its end, so the list does not ask again and again.
+    // An error, or a table found empty, leaves the pager at its end, so the
+    // list does not ask again and again.
     m_atEnd = true;
     DbConnection own;
     DbConnection& connection = m_connection ? *m_connection : own;
@@ -125,7 +126,6 @@ int TListPager::readPage(int maxRows, int budgetMs, const std::function<void(con
             // tells where the keys end, and where they begin when that is past
             // the slice.
             if (!m_lastKeyKnown && !readKeyRange(connection, sliceEnd)) return read;
-            sliceEnd = std::max(sliceEnd, m_firstKey - 1);
             m_after = sliceEnd;
             more = sliceEnd < m_lastKey;
             if (searched) {
@@ -160,16 +160,12 @@ int TListPager::readFirstPage(DbConnection& connection, int maxRows, int budgetM
     return read;
 }
 
-bool TListPager::readKeyRange(DbConnection& connection, qint64 readUpTo)
+bool TListPager::readKeyRange(DbConnection& connection, qint64& readUpTo)
 {
     DbStatement range = connection.prepare(
         QStringLiteral("SELECT (SELECT MIN(%1) FROM %2), (SELECT MAX(%1) FROM %2);").arg(m_query.key, m_query.table));
-    if (!range.step() || range.columnIsNull(0)) {
-        // An empty table: nothing more to read.
-        m_atEnd = true;
-        return false;
-    }
-    m_firstKey = range.columnInt64(0);
+    if (!range.step() || range.columnIsNull(0)) return false;   // an empty table
+    readUpTo = std::max(readUpTo, range.columnInt64(0) - 1);
     m_lastKey = std::max(range.columnInt64(1), readUpTo);
     m_lastKeyKnown = true;
     return true;

@@ -84,9 +84,10 @@ private:
     // The first page of a list without a condition: its own query, LIMITed.
     int readFirstPage(DbConnection& connection, int maxRows, int budgetMs, const QElapsedTimer& timer,
                       const std::function<void(const DbStatement&)>& readRow);
-    // Reads the table's smallest and largest keys (the largest no smaller than
-    // readUpTo); false for an empty table, which leaves the pager at its end.
-    bool readKeyRange(DbConnection& connection, qint64 readUpTo);
+    // Reads the table's key range: readUpTo moves to just before the smallest
+    // key when that lies past it, and reading ends at the largest key (no
+    // smaller than readUpTo). False for an empty table: nothing more to read.
+    bool readKeyRange(DbConnection& connection, qint64& readUpTo);
     // Gives each row of the statement to readRow, noting the last key read and,
     // on the first row read, the largest key the row carries; stops every 256
     // rows once budgetMs have passed (timeSpent). Returns the rows read.
@@ -99,7 +100,6 @@ private:
     bool m_started = false;
     qint64 m_after = 0;      // the last key read or passed over
     bool m_lastKeyKnown = false;
-    qint64 m_firstKey = 0;   // the smallest key, where read with the largest
     qint64 m_lastKey = 0;    // the largest key of the table when reading began (a search: its second slice)
     qint64 m_slice = 0;      // keys per slice while a condition is searched
     int m_statementRows = 1000; // rows one statement reads, so that it takes a few milliseconds
