@@ -51,5 +51,5 @@ trials: deps build
 	@cd $(BUILD_DIR) && rc=0; \
 	QT_QPA_PLATFORM=offscreen FENNICK_TRIALS=full ./tests/test_faultinjection -silent || rc=1; \
 	QT_QPA_PLATFORM=offscreen ./tests/crash_trial --kills 200 || rc=1; \
-	QT_QPA_PLATFORM=offscreen ./tests/seat_trial --seats 4 --saves 50 --kills 3 || rc=1; \
+	QT_QPA_PLATFORM=offscreen ./tests/seat_trial --seats 4 --saves 200 --kills 10 || rc=1; \
 	exit $$rc

@@ -207,38 +207,63 @@ int main(int argc, char** argv)
             const int done = int(seat.output.count("saved "));
             return done;
         };
+        // Each kill lands while its seat is in the middle of its saves: the
+        // victim is killed once it has reported a random number of them, a
+        // random part of a save later. (Kills at set times after the start came
+        // when the seats had already finished, once saves got fast.)
         int killsLeft = kills;
-        QElapsedTimer sinceKill;
-        sinceKill.start();
-        int nextKillMs = 100 + int(random() % 400);
+        std::size_t victim = 0;
+        int killAfter = 0;
+        // Picks a seat with at least two saves still to do; false when none has.
+        auto chooseVictim = [&] {
+            std::vector<std::size_t> candidates;
+            for (std::size_t i = 0; i < running.size(); ++i) {
+                Seat& seat = running[i];
+                if (!seat.finished && seat.process->state() != QProcess::NotRunning && seat.left - collect(seat) >= 2)
+                    candidates.push_back(i);
+            }
+            if (candidates.empty()) return false;
+            victim = candidates[random() % candidates.size()];
+            Seat& seat = running[victim];
+            const int done = collect(seat);
+            killAfter = done + 1 + int(random() % unsigned(seat.left - done - 1));
+            return true;
+        };
+        bool victimChosen = killsLeft > 0 && chooseVictim();
         for (;;) {
+            if (victimChosen) {
+                Seat& seat = running[victim];
+                seat.process->waitForReadyRead(20);
+                if (collect(seat) >= killAfter && seat.process->state() == QProcess::Running) {
+                    QThread::usleep(random() % 3000);
+                    ::kill(pid_t(seat.process->processId()), SIGKILL);
+                    seat.process->waitForFinished(10000);
+                    const int done = collect(seat);
+                    saves += done;
+                    seat.left -= done;
+                    ++killed;
+                    --killsLeft;
+                    // Its saves still to do are made by the seat started again.
+                    if (seat.left > 0)
+                        start(seat);
+                    else
+                        seat.finished = true;
+                    victimChosen = killsLeft > 0 && chooseVictim();
+                } else if (seat.process->state() == QProcess::NotRunning) {
+                    // Ended before its moment (a fault the checks below report).
+                    victimChosen = killsLeft > 0 && chooseVictim();
+                }
+                continue;
+            }
             bool anyRunning = false;
             for (Seat& seat : running) {
                 seat.process->waitForFinished(20);
                 if (seat.process->state() != QProcess::NotRunning) anyRunning = true;
             }
-            if (killsLeft > 0 && sinceKill.elapsed() >= nextKillMs) {
-                Seat& victim = running[random() % running.size()];
-                if (victim.process->state() == QProcess::Running) {
-                    ::kill(pid_t(victim.process->processId()), SIGKILL);
-                    victim.process->waitForFinished(10000);
-                    const int done = collect(victim);
-                    saves += done;
-                    victim.left -= done;
-                    ++killed;
-                    --killsLeft;
-                    // Its saves still to do are made by the seat started again.
-                    if (victim.left > 0)
-                        start(victim);
-                    else
-                        victim.finished = true;
-                    anyRunning = true;
-                }
-                sinceKill.restart();
-                nextKillMs = 100 + int(random() % 400);
-            }
             if (!anyRunning) break;
         }
+        if (killed < kills)
+            faults << QStringLiteral("only %1 of the %2 kills asked for came while seats were saving").arg(killed).arg(kills);
         for (Seat& seat : running) {
             if (seat.finished) continue;
             const int done = collect(seat);
