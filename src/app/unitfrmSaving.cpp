@@ -60,6 +60,8 @@ TfrmSaving::TfrmSaving(const QString& caption)
 
 int TfrmSaving::ticks() const { return intSavingTicks; }
 
+bool TfrmSaving::painted() const { return m_painted; }
+
 void TfrmSaving::tick()
 {
     if (intSavingTicks >= kSelfCloseAt) return;
@@ -79,6 +81,12 @@ void TfrmSaving::showEvent(QShowEvent* event)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
+}
+
+void TfrmSaving::paintEvent(QPaintEvent* event)
+{
+    m_painted = true;
+    QDialog::paintEvent(event);
 }
 
 void TfrmSaving::closeEvent(QCloseEvent* event)
@@ -124,8 +132,9 @@ void ShowSavingNotice(const QString& caption)
     frmSaving->show();
     // Paint at once: the caller goes on working on this thread without
     // returning to the event loop.
+    // Painted there when the window system showed it at once; otherwise now.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (frmSaving) frmSaving->repaint();
+    if (frmSaving && !frmSaving->painted()) frmSaving->repaint();
 }
 
 void CloseSavingNotice()

@@ -15,11 +15,14 @@ public:
     explicit TfrmSaving(const QString& caption);
 
     int ticks() const;
+    // Whether the notice has been painted since it was made.
+    bool painted() const;
     // One timer tick: the counter goes up by one; at 100 the notice closes itself.
     void tick();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -28,6 +31,7 @@ private:
 
     QProgressBar* prgbarSaving;
     QTimer* tmrFrmSaving;
+    bool m_painted = false;
 };
 
 // Shows the notice with the caption; does nothing while one is already shown.

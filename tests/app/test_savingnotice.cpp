@@ -27,6 +27,17 @@ int barValue(TfrmSaving* notice)
     return notice->findChild<QProgressBar*>(QStringLiteral("prgbarSaving"))->value();
 }
 
+// Counts the paint events the notice window itself receives.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<TfrmSaving*>(watched)) ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestSavingNotice : public QObject {
@@ -55,6 +66,18 @@ private slots:
         QCOMPARE(CurrentSavingNotice(), first);
         QCOMPARE(first->windowTitle(), QStringLiteral("A"));
         QCOMPARE(openNotices(), 1);
+    }
+
+    // The caller goes on working without the event loop: the notice is on
+    // screen when ShowSavingNotice returns, painted once, not twice.
+    void paintedOnceBeforeTheWorkBegins()
+    {
+        PaintCounter paints;
+        qApp->installEventFilter(&paints);
+        ShowSavingNotice(QStringLiteral("Saving Invoice..."));
+        qApp->removeEventFilter(&paints);
+        QVERIFY(CurrentSavingNotice()->painted());
+        QCOMPARE(paints.count, 1);
     }
 
     void lookAndTimer()
