@@ -226,7 +226,9 @@ int main(int argc, char** argv)
             victim = candidates[random() % candidates.size()];
             Seat& seat = running[victim];
             const int done = collect(seat);
-            killAfter = done + 1 + int(random() % unsigned(seat.left - done - 1));
+            // Within the first half of what it has left, so that a trial process
+            // slow to read its output still finds the seat saving.
+            killAfter = done + 1 + int(random() % unsigned(std::max(1, (seat.left - done - 1) / 2)));
             return true;
         };
         bool victimChosen = killsLeft > 0 && chooseVictim();
