@@ -131,8 +131,8 @@ void ShowSavingNotice(const QString& caption)
     frmSaving = new TfrmSaving(caption);
     frmSaving->show();
     // Paint at once: the caller goes on working on this thread without
-    // returning to the event loop.
-    // Painted there when the window system showed it at once; otherwise now.
+    // returning to the event loop. The events paint it where the window system
+    // shows it at once; otherwise it is painted here.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (frmSaving && !frmSaving->painted()) frmSaving->repaint();
 }

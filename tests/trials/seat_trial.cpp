@@ -214,8 +214,10 @@ int main(int argc, char** argv)
         int killsLeft = kills;
         std::size_t victim = 0;
         int killAfter = 0;
-        // Picks a seat with at least two saves still to do; false when none has.
+        // Picks a seat with at least two saves still to do; false when no kill
+        // is left to make or no seat has.
         auto chooseVictim = [&] {
+            if (killsLeft == 0) return false;
             std::vector<std::size_t> candidates;
             for (std::size_t i = 0; i < running.size(); ++i) {
                 Seat& seat = running[i];
@@ -231,7 +233,7 @@ int main(int argc, char** argv)
             killAfter = done + 1 + int(random() % unsigned(std::max(1, (seat.left - done - 1) / 2)));
             return true;
         };
-        bool victimChosen = killsLeft > 0 && chooseVictim();
+        bool victimChosen = chooseVictim();
         for (;;) {
             if (victimChosen) {
                 Seat& seat = running[victim];
@@ -250,10 +252,10 @@ int main(int argc, char** argv)
                         start(seat);
                     else
                         seat.finished = true;
-                    victimChosen = killsLeft > 0 && chooseVictim();
+                    victimChosen = chooseVictim();
                 } else if (seat.process->state() == QProcess::NotRunning) {
                     // Ended before its moment (a fault the checks below report).
-                    victimChosen = killsLeft > 0 && chooseVictim();
+                    victimChosen = chooseVictim();
                 }
                 continue;
             }
